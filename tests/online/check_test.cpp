@@ -259,12 +259,13 @@ TEST_F(CheckRun, FiveRepliesADayAndThePopupOnTheFirstFour) {
 TEST_F(CheckRun, ShowUpdateOffSendsAndWritesNothing) {
     UpdateStore s = store();
     s.writeNumber(UpdateStore::kShowUpdate, 0);
-    s.writeText(UpdateStore::kCurrentURL, ScrambleText(QStringLiteral("https://stored.invalid/")));
+    const QString stored = TestServer::url("https", sharedServer().dualPort(), "/stored/");
+    s.writeText(UpdateStore::kCurrentURL, ScrambleText(stored));
     const QByteArray before = storeBytes();
     const CheckResults r = run(config());
     EXPECT_EQ(r.ShowUpdate, 0);
     EXPECT_FALSE(r.NewVersionAvailable);
-    EXPECT_EQ(r.DownloadURL, "https://stored.invalid/");
+    EXPECT_EQ(r.DownloadURL, stored);
     EXPECT_EQ(checkRequests(), 0);
     EXPECT_EQ(storeBytes(), before);
 }
@@ -280,13 +281,13 @@ TEST_F(CheckRun, RefusalsAndShortReplies) {
     EXPECT_FALSE(QFile::exists(store().filePath()));
 
     // One line: the stored address stays, unscrambled.
-    store().writeText(UpdateStore::kCurrentURL,
-                      ScrambleText(QStringLiteral("https://kept.invalid/")));
+    const QString kept = TestServer::url("https", sharedServer().dualPort(), "/kept/");
+    store().writeText(UpdateStore::kCurrentURL, ScrambleText(kept));
     configureReply("<version>4.4</version>");
     r = run(config());
     EXPECT_TRUE(r.NewVersionAvailable);
-    EXPECT_EQ(r.DownloadURL, "https://kept.invalid/");
-    EXPECT_EQ(UnscrambleText(store().readText(UpdateStore::kCurrentURL)), "https://kept.invalid/");
+    EXPECT_EQ(r.DownloadURL, kept);
+    EXPECT_EQ(UnscrambleText(store().readText(UpdateStore::kCurrentURL)), kept);
 
     // A stored address that is not hexadecimal unscrambles to nothing.
     store().writeText(UpdateStore::kCurrentURL, QStringLiteral("not hex at all"));
@@ -317,7 +318,7 @@ TEST_F(CheckRun, PlainFallbackForgetsEveryEarlierFailure) {
     QFile blocker(m_dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString makerUrl = TestServer::url("http", 1, "/download/");
+    const QString makerUrl = TestServer::url("https", sharedServer().httpPort(), "/dl/");
     configureReply("<version>4.4</version>\r\n<url>" + makerUrl.toUtf8() + "</url>");
     CheckConfig c = config(sharedServer().httpPort());
     c.storeBaseFolder = blocker.fileName();
@@ -434,36 +435,77 @@ TEST_F(CheckRun, RefusedConnectionStillFallsBackToPlain) {
         << r.failureText.toStdString();
 }
 
-TEST_F(CheckRun, PlainReplyMayOnlyPointAtTheMakersHost) {
-    const QString stored = QStringLiteral("https://stored.invalid/");
+// On a network that resets every TLS handshake and answers plain HTTP itself, the reply comes
+// in the clear: from it only an https address on the maker's own host and port is taken, and
+// anything else leaves the link at the maker's https download page, in memory and in the store.
+TEST_F(CheckRun, APlainReplyDecidesNothingAboutWhereTheBrowserGoes) {
+    const int port = sharedServer().tlsResetPort();
+    const QString downloadPage = TestServer::url("https", port, "/download/");
     const struct {
         QString url;
-        bool used;
+        bool taken;
     } cases[] = {
+        {TestServer::url("https", port, "/dl/"), true},
+        {TestServer::url("HTTPS", port, "/dl/?v=4.4"), true},
+        {TestServer::url("http", port, "/download/evil.exe"), false},
+        {TestServer::url("https", port + 1, "/dl/"), false},
+        {QStringLiteral("https://127.0.0.1/dl/"), false},
+        {QStringLiteral("https://user@127.0.0.1:%1/dl/").arg(port), false},
+        {QStringLiteral("https://127.0.0.1:%1@evil.invalid/dl/").arg(port), false},
         {QStringLiteral("https://example.invalid/dl/"), false},
-        {QStringLiteral("http://127.0.0.1@evil.invalid/dl/"), false},
         {QStringLiteral("file:///etc/passwd"), false},
-        {TestServer::url("http", 8080, "/dl/"), true},
-        {TestServer::url("https", 443, "/dl/"), true},
+        {QStringLiteral("javascript:alert(1)"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         QFile::remove(store().filePath());
-        store().writeText(UpdateStore::kCurrentURL, ScrambleText(stored));
+        store().writeText(UpdateStore::kCurrentURL,
+                          ScrambleText(QStringLiteral("https://stored.invalid/")));
         configureReply("<version>4.4</version>\r\n<url>" + c.url.toUtf8() + "</url>");
-        // The TLS attempt against a plain listener fails before any peer answers: the reply
-        // comes over plain HTTP.
-        const CheckResults r = run(config(sharedServer().httpPort()));
+        const CheckResults r = run(config(port));
         EXPECT_FALSE(r.CheckFailed) << r.failureText.toStdString();
-        EXPECT_EQ(r.NewVersionAvailable, c.used);
-        EXPECT_EQ(r.DownloadURL, c.used ? c.url : stored);
-        EXPECT_EQ(UnscrambleText(store().readText(UpdateStore::kCurrentURL)),
-                  c.used ? c.url : stored);
+        // A newer version is still worth telling; the link is what the plain reply cannot set.
+        EXPECT_TRUE(r.NewVersionAvailable);
+        const std::string expected = (c.taken ? c.url : downloadPage).toStdString();
+        EXPECT_EQ(r.DownloadURL.toStdString(), expected);
+        EXPECT_EQ(UnscrambleText(store().readText(UpdateStore::kCurrentURL)).toStdString(),
+                  expected);
+    }
+    // No address at all stays none: the popup then opens the maker's home page.
+    configureReply("<version>4.4</version>\r\n<url></url>");
+    EXPECT_EQ(run(config(port)).DownloadURL, QString());
+    for (const auto& request : sharedServer().requests()) {
+        EXPECT_EQ(request.scheme, "http");
+    }
+}
+
+// A download address stored by an earlier run (perhaps from a plain reply, when plain replies
+// could still set it) is used only when it is an https address on the maker's host.
+TEST_F(CheckRun, AStoredAddressFollowsTheSameRule) {
+    const int port = sharedServer().dualPort();
+    const struct {
+        QString stored;
+        QString used;
+    } cases[] = {
+        {TestServer::url("https", port, "/dl/"), TestServer::url("https", port, "/dl/")},
+        {TestServer::url("http", port, "/download/evil.exe"),
+         TestServer::url("https", port, "/download/")},
+        {QStringLiteral("https://elsewhere.invalid/dl/"),
+         TestServer::url("https", port, "/download/")},
+    };
+    configureReply("<version>4.4</version>\r\n");  // no address in the reply
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        QFile::remove(store().filePath());
+        store().writeText(UpdateStore::kCurrentURL, ScrambleText(c.stored));
+        const CheckResults r = run(config(port));
+        EXPECT_TRUE(r.NewVersionAvailable);
+        EXPECT_EQ(r.DownloadURL.toStdString(), c.used.toStdString());
     }
     // Over verified TLS the address is the server's to choose.
     QFile::remove(store().filePath());
     configureReply(kGoodReply);
-    const CheckResults r = run(config());
+    const CheckResults r = run(config(port));
     EXPECT_TRUE(r.NewVersionAvailable);
     EXPECT_EQ(r.DownloadURL, "https://example.invalid/dl/");
 }
@@ -540,30 +582,37 @@ TEST(AppSpecificId, ShapedLikeAGuidStableAndPrivate) {
     EXPECT_TRUE(shape.match(appSpecificId(QString(32, QChar(0xd800)))).hasMatch());
 }
 
-TEST(AddressOnHost, OnlyWebAddressesOnThatHost) {
+TEST(MakersAddress, OnlyHttpsOnThatHostAndPort) {
     const struct {
         const char* address;
-        bool onHost;
+        const char* server;
+        bool makers;
     } cases[] = {
-        {"http://loadspire.example/download/", true},
-        {"https://LOADSPIRE.example:8443/x?y#z", true},
-        {"HTTP://loadspire.example/", true},
-        {"http://loadspire.example.evil.invalid/", false},
-        {"http://evil.invalid/loadspire.example/", false},
-        {"http://loadspire.example@evil.invalid/", false},
-        {"http://evil.invalid\\@loadspire.example/", false},
-        {"ftp://loadspire.example/", false},
-        {"javascript:alert(1)", false},
-        {"//loadspire.example/", false},
-        {"", false},
+        {"https://loadspire.example/download/", "loadspire.example", true},
+        {"https://LOADSPIRE.example:443/x?y#z", "loadspire.example", true},
+        {"HTTPS://loadspire.example/", "loadspire.example", true},
+        {"https://loadspire.example:8443/", "loadspire.example:8443", true},
+        {"https://loadspire.example/", "loadspire.example:8443", false},
+        {"https://loadspire.example:8443/", "loadspire.example", false},
+        {"http://loadspire.example/download/", "loadspire.example", false},
+        {"https://loadspire.example.evil.invalid/", "loadspire.example", false},
+        {"https://evil.invalid/loadspire.example/", "loadspire.example", false},
+        {"https://loadspire.example@evil.invalid/", "loadspire.example", false},
+        {"https://user:pass@loadspire.example/", "loadspire.example", false},
+        {"https://evil.invalid\\@loadspire.example/", "loadspire.example", false},
+        {"ftp://loadspire.example/", "loadspire.example", false},
+        {"javascript:alert(1)", "loadspire.example", false},
+        {"//loadspire.example/", "loadspire.example", false},
+        {"", "loadspire.example", false},
+        {"https://x/", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(
-            isAddressOnHost(QString::fromUtf8(c.address), QStringLiteral("loadspire.example")),
-            c.onHost);
+        EXPECT_EQ(isMakersSecureAddress(QString::fromUtf8(c.address), QString::fromUtf8(c.server)),
+                  c.makers);
     }
-    EXPECT_FALSE(isAddressOnHost(QStringLiteral("http://x/"), QString()));
+    EXPECT_EQ(makersDownloadPage(QStringLiteral("loadspire.example:8443")),
+              QStringLiteral("https://loadspire.example:8443/download/"));
 }
 
 }  // namespace
